@@ -24,7 +24,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
-#include <random>
 #include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -43,6 +42,7 @@
 #include "bench_comune.h"
 #include "documenti.h"
 #include "documento_testo.h"
+#include "foto_camera.h"
 #include "porta_lettura.h"
 #include "stampa_testo.h"
 
@@ -174,38 +174,6 @@ void conta_picco(benchmark::State& s, double prima) {
     s.counters["MB_aumento"] = memoria_mb("VmHWM:") - prima;
 }
 
-// A camera's photo: a grain JPEG keeps (about 4 MB at 4,000 × 3,000) under a
-// light of its own. Made point by point: a child process that has forked
-// from the application may not paint.
-QByteArray foto_camera(int larghezza, int altezza, int n) {
-    std::vector<quint32> grana(512 * 512);
-    // A grain of its own: no two photos the same.
-    std::mt19937 caso(7 + n);
-    for (quint32& g : grana)
-        g = caso();
-    const QRgb da = QColor::fromHsv(n * 9 % 360, 255, 255).rgb(),
-               a = QColor::fromHsv((n * 9 + 180) % 360, 255, 80).rgb();
-    QImage i(larghezza, altezza, QImage::Format_RGB32);
-    for (int y = 0; y < altezza; ++y) {
-        auto* riga = reinterpret_cast<QRgb*>(i.scanLine(y));
-        for (int x = 0; x < larghezza; ++x) {
-            const quint32 v = grana[size_t(y % 512) * 512 + size_t(x % 512)];
-            const int t =
-                int((qint64(x) * altezza + qint64(y) * larghezza) * 255 / (2 * qint64(larghezza) * altezza));
-            const auto luce = [&](int c0, int c1) { return (c0 * (255 - t) + c1 * t) / 255; };
-            const auto misto = [](int grano, int luce) { return (grano * 165 + luce * 90) / 255; };
-            riga[x] = qRgb(misto(112 + int(v & 31), luce(qRed(da), qRed(a))),
-                           misto(112 + int((v >> 5) & 31), luce(qGreen(da), qGreen(a))),
-                           misto(112 + int((v >> 10) & 31), luce(qBlue(da), qBlue(a))));
-        }
-    }
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    i.save(&b, "JPEG", 95);
-    return dati;
-}
-
 // The EXIF block of a phone that stored a portrait across: orientation 6.
 QByteArray di_traverso(const QByteArray& jpeg) {
     QByteArray tiff("II*\0\x08\0\0\0", 8);
@@ -234,7 +202,7 @@ VXWRITE& lettera_quaranta_foto() {
     for (int n = 0; n < FOTO; ++n) {
         const QString f = dir.filePath("foto" + QString::number(n) + ".jpg");
         scrivi_nel_figlio(f, "scrittura di una foto", [n] {
-            const QByteArray jpeg = foto_camera(4000, 3000, n);
+            const QByteArray jpeg = bench::foto_camera(4000, 3000, n);
             return n % 5 == 4 ? di_traverso(jpeg) : jpeg;
         });
         QTextCursor c = t->cursore();

@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "EditorNota.h"
 #include "VSPrinter.h"
@@ -28,6 +32,7 @@
 #include "rtf.h"
 #include "ui_AGENDA.h"
 #include "utente.h"
+#include "vmx_detentori.h"
 
 REGISTRA_FINESTRA("v1", AGENDA);
 
@@ -73,14 +78,33 @@ public:
         l->addWidget(pulsante);
         l->addWidget(bottoni);
         connect(font_, &QFontDialog::currentFontChanged, this, [this](const QFont& f) {
-            if (f.family() != visto_.family())
+            if (riallineando_) return;
+            if (f.family() != visto_.family()) {
                 scelte_ |= FAMIGLIA;
-            else if (f.weight() != visto_.weight() || f.italic() != visto_.italic())
+                // A family without the style shown brings its first one (an
+                // "Oblique" before its "Book"): the dialog shows the family's
+                // own style of the weight and slant shown before, which is what
+                // the text keeps; only a family without one applies the style it shows.
+                if (f.weight() != visto_.weight() || f.italic() != visto_.italic()) {
+                    const QString stile = stile_come(f.family(), visto_);
+                    if (stile.isEmpty()) {
+                        scelte_ |= STILE;
+                    } else {
+                        QFont g = f;
+                        g.setStyleName(stile);
+                        riallineando_ = true;
+                        font_->setCurrentFont(g);
+                        riallineando_ = false;
+                    }
+                }
+            } else if (f.weight() != visto_.weight() || f.italic() != visto_.italic()) {
                 scelte_ |= STILE;
-            if (f.pointSizeF() != visto_.pointSizeF()) scelte_ |= DIMENSIONE;
-            if (f.underline() != visto_.underline()) scelte_ |= SOTTOLINEATO;
-            if (f.strikeOut() != visto_.strikeOut()) scelte_ |= BARRATO;
-            visto_ = f;
+            }
+            const QFont mostrato = font_->currentFont();
+            if (mostrato.pointSizeF() != visto_.pointSizeF()) scelte_ |= DIMENSIONE;
+            if (mostrato.underline() != visto_.underline()) scelte_ |= SOTTOLINEATO;
+            if (mostrato.strikeOut() != visto_.strikeOut()) scelte_ |= BARRATO;
+            visto_ = mostrato;
         });
         connect(pulsante, &QPushButton::clicked, this, [this] {
             QColorDialog d(colore_, this);
@@ -111,9 +135,22 @@ public:
     QFontDialog* font_;
 
 private:
+    // The style of `famiglia` of the weight and slant of `come` (the plainest
+    // name among several, "Book" before "Condensed"); empty when it has none.
+    static QString stile_come(const QString& famiglia, const QFont& come) {
+        QString scelto;
+        for (const QString& s : QFontDatabase::styles(famiglia))
+            if (QFontDatabase::italic(famiglia, s) == come.italic() &&
+                QFontDatabase::weight(famiglia, s) == come.weight() &&
+                (scelto.isEmpty() || s.size() < scelto.size()))
+                scelto = s;
+        return scelto;
+    }
+
     QColor colore_;
     QFont visto_; // the font the dialog showed last
     int scelte_ = 0;
+    bool riallineando_ = false; // the dialog is being set to the style kept
 };
 
 // The dialog's values for a selection: each one the selection has
@@ -130,7 +167,8 @@ void valori_selezione(const QTextEdit& e, QFont& carattere, QColor& colore) {
     for (QTextBlock b = d.findBlock(inizio); b.isValid() && b.position() < fine; b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
-            if (fr.position() + fr.length() > inizio && fr.position() < fine) formati.push_back(fr.charFormat());
+            if (fr.position() + fr.length() > inizio && fr.position() < fine)
+                formati.push_back(fr.charFormat());
         }
     if (formati.empty()) return;
     const auto unico = [&](auto valore, auto imposta) {
@@ -192,13 +230,15 @@ AGENDA::AGENDA(QWidget* padre) : QWidget(padre), ui(std::make_unique<Ui::AGENDA>
     carica(leggi_nota(giorno_corrente_, nome_utente, n) ? n.testo_rtf : QString());
     ui->HPScroll->setValue(giorno_corrente_);
 
+    registrazione_.setParent(this);
+    registrazione_.setObjectName("registrazione");
+    registrazione_.setSingleShot(true);
+    connect(&registrazione_, &QTimer::timeout, this, [this] { registra(false); });
     connect(c, &QCalendarWidget::selectionChanged, this, &AGENDA::cambio_giorno);
     connect(ui->HPScroll, &QScrollBar::valueChanged, this,
             [this](int giorno) { ui->CSCalendar1->setSelectedDate(data_seriale(giorno)); });
     connect(ui->RichTextBox1, &QTextEdit::textChanged, this, [this] {
-        if (caricamento_) return;
-        modificata_ = true;
-        registragg();
+        if (!caricamento_) modificata();
     });
     ui->RichTextBox1->installEventFilter(this);
     connect(ui->XPButton201, &QToolButton::clicked, this, [this] { allinea(Qt::AlignLeft); });
@@ -219,11 +259,15 @@ void AGENDA::carica(const QString& rtf) {
     caricamento_ = true;
     ui->RichTextBox1->setReadOnly(sola_lettura_);
     QTextDocument& nota = *ui->RichTextBox1->document();
+    // The photos of the day before are no longer this note's.
+    chiavi_.clear();
+    immagini_registrate_.clear();
     bool letta = false;
     if (rtf.contains(QLatin1String("\\pict"))) {
         // A note of photos takes a while to read: the wait says what it is.
         LetturaLunga lettura = LetturaLunga::in_corso(QStringLiteral("Lettura della nota in corso…"));
-        letta = rtf_in_documento(rtf.toLatin1(), nota, nullptr, lettura.avanzamento());
+        letta = rtf_in_documento(rtf_con_immagini(rtf, &immagini_registrate_), nota, nullptr,
+                                 lettura.avanzamento());
     } else {
         letta = !rtf.isEmpty() && rtf_in_documento(rtf.toLatin1(), nota);
     }
@@ -234,33 +278,122 @@ void AGENDA::carica(const QString& rtf) {
     }
     ui->RichTextBox1->adatta_immagini_nota();
     // Each day's note starts afresh: nothing of the day left (a picture's format, bold) carries over.
-    ui->RichTextBox1->cursore_alla_fine();
+    ui->RichTextBox1->cursore_all_inizio();
     caricamento_ = false;
-    modificata_ = false;
+    // What is shown is what the file holds.
+    registrazione_.stop();
+    versione_registrata_ = versione_;
+    rifiuto_ = 0;
+    rifiuto_detto_ = false;
 }
 
-void AGENDA::registragg() {
+void AGENDA::modificata() {
+    ++versione_;
+    tasti_dall_ultima_ = true;
+    // A moment after the first change, so that the key is on screen first and
+    // the keys of a word go together.
+    programma(250);
+}
+
+void AGENDA::programma(int minimo_ms) {
+    // About once a second while the typing goes on, early enough for the
+    // write to land within the second of the key that waits longest.
+    constexpr qint64 PASSO_MS = 900;
+    if (registrazione_.isActive() || !da_registrare()) return;
+    const qint64 passati = ultima_registrazione_.isValid() ? ultima_registrazione_.elapsed() : PASSO_MS;
+    registrazione_.start(int(std::max<qint64>(minimo_ms, PASSO_MS - passati)));
+}
+
+bool AGENDA::registragg() {
+    return registra(false);
+}
+
+QString AGENDA::chiave_immagine(const QByteArray& dati) {
+    // The bytes a note keeps of a photo are the same at each write: their key
+    // is worked out once. Kept here with them, the bytes at that address stay
+    // those bytes.
+    auto it = chiavi_.constFind(dati.constData());
+    if (it == chiavi_.cend() || it->first.size() != dati.size())
+        it = chiavi_.insert(dati.constData(), {dati, chiave_immagine_nota(dati)});
+    const QString& chiave = it->second;
+    if (!immagini_registrate_.contains(chiave) &&
+        std::none_of(immagini_nuove_.begin(), immagini_nuove_.end(),
+                     [&](const auto& n) { return n.first == chiave; }))
+        immagini_nuove_.emplace_back(chiave, dati);
+    return chiave;
+}
+
+bool AGENDA::registra(bool attendi) {
+    registrazione_.stop();
     // A note shown read-only (a hit without a day) is never written. A write's
     // error boxes take the focus from the note and give it back: that is
     // neither a change nor a leave, and must not write (and fail) again.
-    if (!modificata_ || scrivendo_ || ui->RichTextBox1->isReadOnly()) return;
+    if (!da_registrare() || ui->RichTextBox1->isReadOnly()) return !da_registrare();
+    if (scrivendo_) return false;
+    const std::uint64_t versione = versione_;
+    const bool tasti = std::exchange(tasti_dall_ultima_, false);
     NotaAgenda n;
+    immagini_nuove_.clear();
     // A note the memory cannot hold as RTF stays pending, said once.
     if (!entro_la_memoria(QStringLiteral("Memoria insufficiente: la nota non è stata registrata."), [&] {
             n.testo = ui->RichTextBox1->toPlainText();
-            n.testo_rtf = QString::fromLatin1(documento_in_rtf(*ui->RichTextBox1->document()));
-        }))
-        return;
-    // A failed write keeps the change pending, so the next change writes again.
+            n.testo_rtf = QString::fromLatin1(rtf_nota(
+                *ui->RichTextBox1->document(), [this](const QByteArray& d) { return chiave_immagine(d); }));
+        })) {
+        rifiuto_ = vmx::VMX_MEMORIA;
+        rifiuto_detto_ = true;
+        return false;
+    }
+    ultima_registrazione_.restart();
     scrivendo_ = true;
-    const std::int16_t esito = scrivi_nota(giorno_corrente_, nome_utente, n);
+    // Typing waits for nobody long: a moment for another's read to end (a
+    // colleague's list, a backup), and a file held longer is tried again later.
+    struct AttesaBreve {
+        const int ordinaria = vmx::VmxAttesa();
+        explicit AttesaBreve(bool breve) {
+            if (breve) vmx::VmxImpostaAttesa(std::min(ordinaria, ATTESA_BREVE_MS));
+        }
+        ~AttesaBreve() { vmx::VmxImpostaAttesa(ordinaria); }
+    };
+    std::int16_t esito = vmx::VMX_MEMORIA;
+    // The photos' bytes are megabytes: memory that runs out leaves the note pending, said.
+    const bool in_memoria =
+        entro_la_memoria(QStringLiteral("Memoria insufficiente: la nota non è stata registrata."), [&] {
+            const AttesaBreve attesa(!attendi);
+            if (immagini_nuove_.empty()) {
+                esito = registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
+                return;
+            }
+            // A photo new to the file takes a moment to store: said while it lasts.
+            const LetturaLunga foto =
+                LetturaLunga::in_corso(QStringLiteral("Registrazione della nota in corso…"));
+            esito = registra_nota(giorno_corrente_, nome_utente, n, immagini_nuove_);
+        });
     scrivendo_ = false;
-    if (esito == vmx::VMX_OK) modificata_ = false;
-    // Every key would be refused again, each with its box: the refusal said
-    // once, the note goes back to what is stored and is read from now on.
-    // (After the editor is done with the key that changed it.)
-    if (esito == vmx::VMX_SOLA_LETTURA && !sola_lettura_) {
-        sola_lettura_ = true;
+    if (!in_memoria) rifiuto_detto_ = true;
+    if (esito == vmx::VMX_OK) {
+        for (const auto& foto : immagini_nuove_)
+            immagini_registrate_.insert(foto.first);
+        immagini_nuove_.clear();
+        versione_registrata_ = versione;
+        rifiuto_ = 0;
+        rifiuto_detto_ = false;
+        programma(0);
+        return !da_registrare();
+    }
+    immagini_nuove_.clear();
+    rifiuto_ = esito;
+    // A text no record may hold has been said.
+    if (esito == vmx::VMX_ARGOMENTO_NON_VALIDO) rifiuto_detto_ = true;
+    if (esito == vmx::VMX_SOLA_LETTURA) {
+        // Every write would be refused again: the refusal said once, the note
+        // goes back to what is stored and is read from now on. (After the
+        // editor is done with the key that changed it.)
+        if (!sola_lettura_) {
+            sola_lettura_ = true;
+            stato_archivi = esito;
+            errore_archivi(4, 21, 1289);
+        }
         ui->RichTextBox1->setReadOnly(true);
         QMetaObject::invokeMethod(
             this,
@@ -269,16 +402,82 @@ void AGENDA::registragg() {
                 carica(leggi_nota(giorno_corrente_, nome_utente, salvata) ? salvata.testo_rtf : QString());
             },
             Qt::QueuedConnection);
+        return false;
+    }
+    if (attendi) return false; // the leave asks what to do
+    // Said once, when the typing pauses: a box that comes up under the
+    // fingers takes the keys meant for the note. Tried again meanwhile.
+    if (!rifiuto_detto_ && !tasti) {
+        rifiuto_detto_ = true;
+        if (esito == vmx::VMX_OCCUPATO) {
+            const vmx::Occupato o = vmx::VmxUltimoOccupato();
+            messaggio("Archivio in uso: " + QDir::toNativeSeparators(QString::fromStdString(o.database)) +
+                          QChar(13) + "È tenuto aperto " +
+                          QString::fromLocal8Bit(vmx::descrivi_detentori(o.detentori)) +
+                          ": finché resta aperto la nota non vi si registra. Resta com'è scritta e sarà "
+                          "registrata appena l'archivio sarà libero.",
+                      48, "Agenda");
+        } else {
+            stato_archivi = esito;
+            errore_archivi(4, 21, 1289);
+        }
+    }
+    if (!registrazione_.isActive()) registrazione_.start(1000);
+    return false;
+}
+
+QString AGENDA::motivo_rifiuto() const {
+    switch (rifiuto_) {
+    case vmx::VMX_OCCUPATO: {
+        const vmx::Occupato o = vmx::VmxUltimoOccupato();
+        return "l'archivio " + QFileInfo(QString::fromStdString(o.database)).fileName() +
+               " è tenuto aperto " + QString::fromLocal8Bit(vmx::descrivi_detentori(o.detentori));
+    }
+    case vmx::VMX_FILE_MANCANTE:
+        return QStringLiteral("l'archivio dell'agenda non è aperto");
+    case vmx::VMX_DISCO_PIENO:
+        return QStringLiteral("il disco è pieno");
+    case vmx::VMX_MEMORIA:
+        return QStringLiteral("la memoria non basta");
+    case vmx::VMX_ARGOMENTO_NON_VALIDO:
+        return QStringLiteral("contiene caratteri che un archivio non può tenere");
+    default:
+        return "l'archivio dell'agenda ha risposto con l'errore " + QString::number(rifiuto_);
     }
 }
 
+bool AGENDA::lascia_nota() {
+    if (registra(true) || !da_registrare() || ui->RichTextBox1->isReadOnly()) return true;
+    // Never lost unsaid: the user lets it go, or stays with it, told why
+    // (and not told again by the writes that follow).
+    rifiuto_detto_ = true;
+    const QString giorno = data_seriale(giorno_corrente_).toString("dd/MM/yyyy");
+    if (messaggio("La nota del " + giorno + " non è stata registrata: " + motivo_rifiuto() +
+                      ". Lasciarla senza registrarla?",
+                  292, "Agenda") != 6) {
+        programma(1000);
+        return false;
+    }
+    versione_registrata_ = versione_;
+    return true;
+}
+
 void AGENDA::cambio_giorno() {
-    giorno_corrente_ = giorno_seriale(ui->CSCalendar1->selectedDate());
+    const int giorno = giorno_seriale(ui->CSCalendar1->selectedDate());
+    if (giorno != giorno_corrente_ && !lascia_nota()) {
+        // The note not written stays, on its own day.
+        const QSignalBlocker quieto(ui->CSCalendar1);
+        ui->CSCalendar1->setSelectedDate(data_seriale(giorno_corrente_));
+        ui->CSCalendar1->showSelectedDate();
+        return;
+    }
+    giorno_corrente_ = giorno;
     NotaAgenda n;
     carica(leggi_nota(giorno_corrente_, nome_utente, n) ? n.testo_rtf : QString());
 }
 
 void AGENDA::data_odierna() {
+    if (!lascia_nota()) return;
     ui->CSCalendar1->setSelectedDate(QDate::currentDate());
     ui->CSCalendar1->showSelectedDate();
     ui->HPScroll->setValue(giorno_seriale(QDate::currentDate()));
@@ -293,13 +492,11 @@ void AGENDA::formatta(const std::function<void()>& cambio) {
         beep();
         return;
     }
-    // The editor reports a format as a change of its text: it is none, and
-    // is written once, after it.
+    // The editor reports a format as a change of its text: it is one change.
     caricamento_ = true;
     cambio();
     caricamento_ = false;
-    modificata_ = true;
-    registragg();
+    modificata();
 }
 
 void AGENDA::font_e_colore() {
@@ -330,6 +527,8 @@ void AGENDA::cerca(bool avanti) {
         messaggio("Fine ricerca", 64, "Agenda");
         return;
     }
+    // The note shown gives way to the hit: written first.
+    if (!lascia_nota()) return;
     const bool senza_giorno = e.giorno <= 0;
     if (!senza_giorno) {
         ui->CSCalendar1->setSelectedDate(data_seriale(e.giorno));
@@ -378,7 +577,10 @@ bool AGENDA::eventFilter(QObject* o, QEvent* e) {
 }
 
 void AGENDA::closeEvent(QCloseEvent* e) {
-    registragg();
+    if (!lascia_nota()) {
+        e->ignore();
+        return;
+    }
     chiudi_gg();
     chiusa_ = true;
     QWidget::closeEvent(e);

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include "VSPrinter.h"
@@ -19,12 +20,14 @@ void EditorNota::adatta_immagini_nota(int inizio, int fine) {
     adatta_immagini(*document(), VSPrinter().spazio_immagini(), inizio, fine);
 }
 
-void EditorNota::cursore_alla_fine() {
+void EditorNota::cursore_all_inizio() {
     // A fresh cursor: the editor's own would keep the format it last had.
     QTextCursor c(document());
-    c.movePosition(QTextCursor::End);
     if (formato_di_immagine(c.charFormat())) c.setCharFormat(formato_testo(c.charFormat()));
     setTextCursor(c);
+    // The place the day before was scrolled to means nothing for this note.
+    for (QScrollBar* barra : {horizontalScrollBar(), verticalScrollBar()})
+        barra->setValue(barra->minimum());
 }
 
 bool EditorNota::canInsertFromMimeData(const QMimeData* sorgente) const {

@@ -14,10 +14,10 @@ public:
 
     // The note's pictures from `inizio` to `fine` fitted to the page the note prints on.
     void adatta_immagini_nota(int inizio = 0, int fine = -1);
-    // The caret at the end of the note, where writing goes on, in the format
-    // of what stands there (a note emptied: the default format), never a
+    // The note shown from its beginning, the caret there in the format of
+    // what stands there (a note emptied: the default format), never a
     // picture's.
-    void cursore_alla_fine();
+    void cursore_all_inizio();
 
 protected:
     bool canInsertFromMimeData(const QMimeData* sorgente) const override;

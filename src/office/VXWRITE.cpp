@@ -48,6 +48,21 @@ const QString FILTRO_APRI = "VelmoraWrite (*.kdz);;Verbali (*.ver);;Rich Text Fo
 const QString FILTRO_SALVA = "VelmoraWrite (*.kdz);;Verbale (*.ver);;Rich Text Format (*.rtf);;"
                              "Hypertext Markup Language (*.htm *.html);;Solo testo (*.txt)";
 
+// The save dialog's kinds with the document's own first, so that the dialog
+// lists the files of its kind (a minute among the minutes).
+QString filtro_salvataggio(const QString& estensione) {
+    QStringList tipi = FILTRO_SALVA.split(";;");
+    const QString schema = "*" + estensione.toLower();
+    for (qsizetype i = 0; i < tipi.size(); ++i) {
+        const QString schemi = tipi[i].section('(', 1).chopped(1);
+        if (schemi.split(' ').contains(schema)) {
+            tipi.move(i, 0);
+            break;
+        }
+    }
+    return tipi.join(";;");
+}
+
 // The person of a code, read from "pp" into its read buffer.
 bool leggi_persona_codice(const QString& codice, Persona& p) {
     apri_pp();
@@ -348,7 +363,8 @@ bool VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     ui->VisualWriter1->sostituisci_documento(nuovo.release(), pagina);
     // A document opened shows its first page, where its caret is, whatever
     // place the one before was scrolled to.
-    for (QScrollBar* barra : {ui->VisualWriter1->horizontalScrollBar(), ui->VisualWriter1->verticalScrollBar()})
+    for (QScrollBar* barra :
+         {ui->VisualWriter1->horizontalScrollBar(), ui->VisualWriter1->verticalScrollBar()})
         barra->setValue(barra->minimum());
     percorso_documento = percorso;
     // The document on screen is the file: nothing to save yet.
@@ -359,7 +375,7 @@ bool VXWRITE::carica_documento(const QString& percorso, std::int16_t formato) {
     return true;
 }
 
-QString VXWRITE::scegli_file_salvataggio() {
+QString VXWRITE::scegli_file_salvataggio(bool* estensione_aggiunta) {
     QString estensione = ".kdz";
     QString proposto = ultimo_nome_dialogo_;
     if (percorso_documento.size() >= 5) {
@@ -372,11 +388,14 @@ QString VXWRITE::scegli_file_salvataggio() {
     // Nothing to propose: the dialog starts in the data folder (one's own, for one who cannot write it).
     QString scelto = utente().file_da_salvare(
         this, "Salva", proposta_salvataggio(proposto.isEmpty() ? cartella_dati : proposto),
-        vxwrite::FILTRO_SALVA);
+        vxwrite::filtro_salvataggio(estensione));
     if (scelto.isEmpty()) return {};
     // A name typed without an extension takes the default one; a folder's
     // name (ending with "/") takes none, and is refused as a folder.
-    if (QFileInfo(scelto).suffix().isEmpty() && !scelto.endsWith('/')) scelto += estensione;
+    if (QFileInfo(scelto).suffix().isEmpty() && !scelto.endsWith('/')) {
+        scelto += estensione;
+        if (estensione_aggiunta) *estensione_aggiunta = true;
+    }
     ultimo_nome_dialogo_ = scelto;
     return scelto;
 }
@@ -386,8 +405,12 @@ void VXWRITE::CSCmdBtn3_Click() {
 }
 
 bool VXWRITE::salva() {
-    QString percorso = scegli_file_salvataggio();
+    bool estensione_aggiunta = false;
+    QString percorso = scegli_file_salvataggio(&estensione_aggiunta);
     if (percorso.isEmpty()) return false;
+    // The dialog asked about the name as typed: a file that the extension
+    // added now names is not replaced unasked.
+    bool chiesto = !estensione_aggiunta;
     if (percorso.right(3).toUpper() == "VER") {
         // One who reads only keeps no minute in the office's folder: refused before anything else.
         if (const QString rifiuto =
@@ -413,8 +436,12 @@ bool VXWRITE::salva() {
             messaggio("Nella cartella dei verbali esiste già il file " + nel_verbali + ". Sostituirlo?", 36,
                       "VelmoraWrite") != 6)
             return false;
+        chiesto = chiesto || !dentro;
         percorso = nel_verbali;
     }
+    if (!chiesto && QFileInfo::exists(percorso) &&
+        messaggio(nome_leggibile(percorso) + " esiste già.\nSostituirlo?", 36, "Salva") != 6)
+        return false;
     if (!file_scrivibile(percorso)) return false;
     QString motivo;
     EsitoFile esito = EsitoFile::NonScrivibile;
@@ -639,10 +666,11 @@ void VXWRITE::CSCmdBtn4_Click() {
 void VXWRITE::inizia_circolari() {
     lavoro_ = std::make_unique<LavoroCircolari>();
     QPrinter& s = lavoro_->stampante;
-    if (!configura_stampante(s, stampante_corrente())) configura_stampante(s, STAMPANTE_PDF);
+    // The PDF printer's file is taken by the first letter: a run without one leaves none.
+    const QString nome = stampante_corrente();
+    if (nome == STAMPANTE_PDF || !configura_stampante(s, nome)) s.setOutputFormat(QPrinter::PdfFormat);
     prepara_stampante_pagina(s, ui->VisualWriter1->pagina());
     lavoro_->pdf = s.outputFormat() == QPrinter::PdfFormat;
-    if (lavoro_->pdf) lavoro_->file = std::make_unique<StampaInFile>(s);
 }
 
 bool VXWRITE::stampa_circolare(QTextDocument& doc) {
@@ -650,6 +678,10 @@ bool VXWRITE::stampa_circolare(QTextDocument& doc) {
     const int n = doc.pageCount();
     if (l.pdf) {
         // One file for the whole run, each letter on sheets of its own.
+        if (!l.file) {
+            l.stampante.setOutputFileName(nuovo_file_pdf());
+            l.file = std::make_unique<StampaInFile>(l.stampante);
+        }
         if (!l.file->pronta()) return false;
         if (!l.pittore.isActive() && !l.pittore.begin(&l.stampante)) return false;
         return stampa_pagine(l.pittore, l.stampante, doc, 1, n, 1, l.foglio_usato);
@@ -702,7 +734,7 @@ void VXWRITE::fine_circolari() {
     if (l->pittore.isActive() && !l->pittore.end()) l->errore = true;
     // The PDF is said written, and named, only once it is whole in its place;
     // a run that printed nothing leaves no file and says nothing.
-    if (l->pdf && (l->foglio_usato || l->errore))
+    if (l->file && (l->foglio_usato || l->errore))
         l->file->concludi(!l->errore);
     else if (l->errore)
         messaggio("Impossibile stampare il documento", 16, "Stampa");

@@ -50,7 +50,9 @@ public:
 
     // The document's files.
     void apri_documento(QString& percorso);
-    QString scegli_file_salvataggio();
+    // The file to save into; `estensione_aggiunta` says whether the name
+    // chosen took the document's extension after the dialog.
+    QString scegli_file_salvataggio(bool* estensione_aggiunta = nullptr);
     // False when the file was refused: the document shown stays.
     bool carica_documento(const QString& percorso, std::int16_t formato);
     // "Salva": false when the save was cancelled or failed.

@@ -259,8 +259,8 @@ void VSPrinter::nuova_pagina() {
     if (aperto_) apri_pagina();
 }
 
-double VSPrinter::spazio_restante() const {
-    return formato_pagina().height() - mm_in_punti(MARGINE_BASSO_MM) - y_;
+double VSPrinter::spazio_restante(double basso_mm) const {
+    return formato_pagina().height() - mm_in_punti(basso_mm) - y_;
 }
 
 bool VSPrinter::fine_documento() {
@@ -382,8 +382,13 @@ bool VSPrinter::scrivi_tabella(const TabellaStampa& t, const QStringList& testi)
     return true;
 }
 
-double VSPrinter::altezza_pagina() const {
-    return formato_pagina().height() - mm_in_punti(margine_alto_) - mm_in_punti(MARGINE_BASSO_MM);
+double VSPrinter::altezza_pagina(double basso_mm) const {
+    return formato_pagina().height() - mm_in_punti(margine_alto_) - mm_in_punti(basso_mm);
+}
+
+double VSPrinter::margine_basso_ricco() const {
+    // As much paper below the rich text as above it and beside it.
+    return std::max(MARGINE_BASSO_MM, margine_alto_);
 }
 
 double VSPrinter::larghezza_testo_ricco() const {
@@ -392,7 +397,8 @@ double VSPrinter::larghezza_testo_ricco() const {
 
 QSizeF VSPrinter::spazio_immagini() const {
     // Rich text laid out on a device of its own takes a picture's size as pixels at 96 dpi.
-    return QSizeF(larghezza_testo_ricco(), std::max(1.0, altezza_pagina())) * (96.0 / 72.0);
+    return QSizeF(larghezza_testo_ricco(), std::max(1.0, altezza_pagina(margine_basso_ricco()))) *
+           (96.0 / 72.0);
 }
 
 void VSPrinter::scrivi_testo_ricco(const QString& html) {
@@ -468,10 +474,11 @@ void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const R
     // Each page shows the whole paragraphs that fit on it (the document drawn
     // from the first one's top, cut at the last one's bottom), so no paragraph
     // is drawn, even cut, on two pages.
-    const double pagina_intera = altezza_pagina() * UNITA_PER_PUNTO;
+    const double basso = margine_basso_ricco();
+    const double pagina_intera = altezza_pagina(basso) * UNITA_PER_PUNTO;
     size_t i = 0;
     while (i < pezzi.size()) {
-        const double spazio = spazio_restante() * UNITA_PER_PUNTO;
+        const double spazio = spazio_restante(basso) * UNITA_PER_PUNTO;
         size_t j = i;
         while (j + 1 < pezzi.size() && pezzi[j + 1].basso - pezzi[i].alto <= spazio)
             ++j;
@@ -491,7 +498,7 @@ void VSPrinter::impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const R
         const double margine = 0.001 * UNITA_PER_PUNTO;
         double inizio = p.alto;
         while (inizio < p.basso - margine) {
-            const double resta = spazio_restante() * UNITA_PER_PUNTO;
+            const double resta = spazio_restante(basso) * UNITA_PER_PUNTO;
             double fine = inizio;
             for (double t : p.tagli)
                 if (t > inizio + margine && t - inizio <= resta) fine = std::max(fine, t);

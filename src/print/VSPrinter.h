@@ -132,13 +132,14 @@ public:
     bool scrivi_tabella(const TabellaStampa& tabella, const QStringList& testi);
     // A block of rich text (Qt's HTML subset) with its own fonts, colours and
     // alignment, every paragraph's own, between margins of the left margin's
-    // width on either side; a picture larger than a page is printed fitted
+    // width on either side, and ending each page the top margin's height
+    // above the paper's edge; a picture larger than a page is printed fitted
     // to it (spazio_immagini), its proportions kept.
     void scrivi_testo_ricco(const QString& html);
     // The same of a rich-text document, its pictures with it.
     void scrivi_testo_ricco(const QTextDocument& testo);
     // The room a picture of rich text has on a page of the current document:
-    // the rich text's width by a page's height below the top margin, as rich
+    // the rich text's width by the height it has on a page, as rich
     // text takes a picture's size (pixels at 96 dpi).
     QSizeF spazio_immagini() const;
     // The width in points of a text in the current font, measured as lines are
@@ -188,8 +189,13 @@ private:
     void impagina_testo_ricco(std::shared_ptr<QTextDocument> doc, const RigaStampa& base);
     // Places a line of known height under the last one, on a new page when it does not fit.
     void metti_riga(RigaStampa&& r);
-    double spazio_restante() const;
-    double altezza_pagina() const;        // what a page holds below its top margin, points
+    // What a page has left below the last line, and holds below its top
+    // margin, down to `basso_mm` above the paper's edge; points.
+    double spazio_restante(double basso_mm = MARGINE_BASSO_MM) const;
+    double altezza_pagina(double basso_mm = MARGINE_BASSO_MM) const;
+    // Rich text stops as far above the paper's bottom edge as the top margin
+    // lies below its top, mm.
+    double margine_basso_ricco() const;
     double larghezza_testo_ricco() const; // points
     QPrinter& stampante_corrente();
 

@@ -9,6 +9,7 @@
 
 #include "campo_data.h"
 #include "date.h"
+#include "utente.h"
 
 bool fuoco_da_altra_finestra(const QFocusEvent* e) {
     return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* CON_ANNO = "velmora_data_con_anno";
 const QLatin1String MASCHERA_VUOTA("__/__/____");
+const QLatin1String SENZA_GIORNO("__/__/");
 
 bool data(const QLineEdit* campo) {
     return campo->inputMask().startsWith("99/99/9999");
@@ -140,15 +142,15 @@ void IngressoCampo::tasto(QLineEdit* campo, const QKeyEvent* e) {
     const QString t = e->text();
     const bool cifra = t.size() == 1 && t[0].isDigit();
     if (!cifra && !e->matches(QKeySequence::Paste)) return;
-    if (dopo_clic && cifra && !campo->hasSelectedText()) {
-        // A digit never lands past a place left to fill: the date would keep a hole.
-        const QString mostrato = campo->displayText();
-        const int posto = int(mostrato.indexOf('_'));
-        const int cursore = campo->cursorPosition();
-        if (cursore >= mostrato.size())
-            campo->setCursorPosition(std::max(0, posto));
-        else if (posto >= 0 && posto < cursore)
-            campo->setCursorPosition(posto);
-    }
+    // A click anywhere in a date with no day or month typed yet (the bare
+    // mask, or the year the field prefills) types from the day; in a date
+    // that holds them the digits go where the click fell.
+    if (dopo_clic && cifra && !campo->hasSelectedText() && campo->displayText().startsWith(SENZA_GIORNO))
+        campo->setCursorPosition(0);
     prepara_data_alla_scrittura(campo);
+    // A digit past the last place has nowhere to go: refused aloud, so that
+    // a date cut short is never taken unnoticed.
+    if (cifra && !campo->isReadOnly() && !campo->hasSelectedText() &&
+        campo->cursorPosition() >= campo->displayText().size())
+        beep();
 }

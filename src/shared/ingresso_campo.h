@@ -32,10 +32,11 @@ public:
     void selezione_dovuta() { selezione_dovuta_ = true; }
     bool salda_selezione() { return std::exchange(selezione_dovuta_, false); }
     // Before a field `campo` takes a key: an owed selection is made first.
-    // Then, in a masked date field, a digit typed after a click goes to the
-    // first place left to fill when one lies before the cursor or the cursor
-    // is past the last place (a click anywhere in an empty date types from
-    // the day), and a digit or a paste goes through prepara_data_alla_scrittura.
+    // Then, in a masked date field, a digit typed after a click types from
+    // the day when neither day nor month holds a digit (a click anywhere in
+    // an empty date), and where the click fell otherwise; a digit or a paste
+    // goes through prepara_data_alla_scrittura; a digit past the last place
+    // is refused with a beep.
     void tasto(QLineEdit* campo, const QKeyEvent* e);
 
 private:

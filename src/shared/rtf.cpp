@@ -59,8 +59,9 @@ using namespace rtf_codifica;
 
 class ScrittoreRtf {
 public:
-    ScrittoreRtf(const QTextDocument& d, const std::function<void(int)>& avanzamento)
-        : doc_(d), base_(d.defaultFont()), avanzamento_(avanzamento) {
+    ScrittoreRtf(const QTextDocument& d, const std::function<void(int)>& avanzamento,
+                 const std::function<QByteArray(const QByteArray&)>& rimando = {})
+        : doc_(d), base_(d.defaultFont()), avanzamento_(avanzamento), rimando_(rimando) {
         if (base_.pointSizeF() <= 0) base_.setPointSizeF(12);
         font_ << base_.family();
     }
@@ -184,6 +185,11 @@ private:
         corpo_ += "{\\pict" + s.blip + "\\picw" + QByteArray::number(s.misura.width()) + "\\pich" +
                   QByteArray::number(s.misura.height()) + "\\picwgoal" + QByteArray::number(twip(larga)) +
                   "\\pichgoal" + QByteArray::number(twip(alta)) + "\n";
+        if (rimando_)
+            if (const QByteArray r = rimando_(s.dati); !r.isEmpty()) {
+                corpo_ += r + "}";
+                return;
+            }
         // Its bytes go here when the file is written.
         nel_corpo_.emplace_back(corpo_.size(), s.dati);
         corpo_ += "}";
@@ -409,6 +415,8 @@ private:
     std::vector<QColor> colori_;
     QByteArray corpo_;
     const std::function<void(int)>& avanzamento_;
+    // What a picture is written as instead of its bytes, when it gives something.
+    const std::function<QByteArray(const QByteArray&)> rimando_;
     struct Scritta {
         QSize misura;    // the pixels its bytes hold
         QByteArray blip; // its kind as RTF names it
@@ -1173,12 +1181,14 @@ void scrivi_elementi(QTextCursor& cur, const std::vector<Elemento>& elementi, bo
 
 bool scrivi_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
                 const std::function<bool(QByteArrayView)>& scarico,
-                const std::function<void(int)>& avanzamento) {
-    return ScrittoreRtf(doc, avanzamento).scrivi(pagina, scarico);
+                const std::function<void(int)>& avanzamento,
+                const std::function<QByteArray(const QByteArray&)>& rimando) {
+    return ScrittoreRtf(doc, avanzamento, rimando).scrivi(pagina, scarico);
 }
 
 QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
-                            const std::function<void(int)>& avanzamento) {
+                            const std::function<void(int)>& avanzamento,
+                            const std::function<QByteArray(const QByteArray&)>& rimando) {
     QByteArray r;
     scrivi_rtf(
         doc, pagina,
@@ -1186,7 +1196,7 @@ QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
             r.append(v);
             return true;
         },
-        avanzamento);
+        avanzamento, rimando);
     return r;
 }
 

@@ -28,15 +28,18 @@ struct PaginaRtf {
 
 // The document as RTF (plain 7-bit text), with the page when it is given
 // (values of 0 are left out); `avanzamento` hears the per cent of its
-// pictures written.
+// pictures written. `rimando`, given a picture's bytes, may return what its
+// picture group holds in their place (a reference to where they are kept).
 QByteArray documento_in_rtf(const QTextDocument& doc, const PaginaRtf& pagina = {},
-                            const std::function<void(int)>& avanzamento = {});
+                            const std::function<void(int)>& avanzamento = {},
+                            const std::function<QByteArray(const QByteArray&)>& rimando = {});
 // The same handed to `scarico` a piece at a time, its pictures' bytes made
 // as they go (a letter of photos is hundreds of megabytes): false as soon as
 // `scarico` refuses a piece.
 bool scrivi_rtf(const QTextDocument& doc, const PaginaRtf& pagina,
                 const std::function<bool(QByteArrayView)>& scarico,
-                const std::function<void(int)>& avanzamento = {});
+                const std::function<void(int)>& avanzamento = {},
+                const std::function<QByteArray(const QByteArray&)>& rimando = {});
 
 // Reads RTF into the document at the cursor, which ends after what was read;
 // the page found goes to `pagina`. False, with nothing inserted, when the data

@@ -29,6 +29,7 @@ public:
     std::function<bool(QPrinter&)> su_stampante;
     QStringList proposti; // the name each save dialog proposed
     QStringList titoli;   // the title of each file dialog
+    QStringList filtri;   // the kinds each save dialog offered
 
     bool scegli_stampante(QPrinter& p, QWidget* w) override {
         if (su_stampante) return su_stampante(p);
@@ -37,6 +38,7 @@ public:
     QString file_da_salvare(QWidget* w, const QString& t, const QString& c, const QString& f) override {
         proposti << c;
         titoli << t;
+        filtri << f;
         return UtenteScriptato::file_da_salvare(w, t, c, f);
     }
     QString file_da_aprire(QWidget* w, const QString& t, const QString& c, const QString& f) override {

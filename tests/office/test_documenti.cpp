@@ -153,9 +153,9 @@ TEST_F(Documenti, IFormatiPerEstensione) {
     struct CasoFormato {
         const char* nome;
         std::int16_t apertura, salvataggio;
-    } casi[] = {{"a.kdz", 3, 3}, {"a.KDZ", 3, 3}, {"a.ver", 3, 3}, {"a.Ver", 3, 3},  {"a.rtf", 5, 5},
-                {"a.RTF", 5, 5}, {"a.htm", 4, 4}, {"a.html", 4, 4}, {"a.HTML", 4, 4}, {"a.txt", 1, 1},
-                {"a.doc", 1, 3}, {"a", 1, 3}};
+    } casi[] = {{"a.kdz", 3, 3},  {"a.KDZ", 3, 3}, {"a.ver", 3, 3}, {"a.Ver", 3, 3},
+                {"a.rtf", 5, 5},  {"a.RTF", 5, 5}, {"a.htm", 4, 4}, {"a.html", 4, 4},
+                {"a.HTML", 4, 4}, {"a.txt", 1, 1}, {"a.doc", 1, 3}, {"a", 1, 3}};
     for (const CasoFormato& c : casi) {
         EXPECT_EQ(formato_apertura(c.nome), c.apertura) << c.nome;
         EXPECT_EQ(formato_salvataggio(c.nome), c.salvataggio) << c.nome;
@@ -190,7 +190,8 @@ TEST_F(Documenti, OgniFormatoSalvatoSiRiapre) {
             EXPECT_TRUE(leggi(file(c.nome)).startsWith(intero32(23)));
             EXPECT_TRUE(letto.contains("VWDOC"));
         }
-        EXPECT_EQ(testi_campi(*r.VisualWriter1()->documento()), c.campi ? QStringList{"[Cap]"} : QStringList{});
+        EXPECT_EQ(testi_campi(*r.VisualWriter1()->documento()),
+                  c.campi ? QStringList{"[Cap]"} : QStringList{});
         EXPECT_EQ(r.VisualWriter1()->pagina() == w->VisualWriter1()->pagina(), c.pagina);
         // The document path follows the last good load; the caption too.
         percorso_documento = file(c.nome);
@@ -201,7 +202,7 @@ TEST_F(Documenti, IlNomePropostoDalSalvataggio) {
     auto w = scrittore();
     u.file_scelti = {file("senza_estensione")};
     ASSERT_TRUE(w->salva());
-    EXPECT_EQ(u.proposti.value(0), cartella_dati); // a new document: no name, the data folder
+    EXPECT_EQ(u.proposti.value(0), cartella_dati);            // a new document: no name, the data folder
     EXPECT_TRUE(QFile::exists(file("senza_estensione.kdz"))); // the default extension
     u.file_scelti = {file("lettera.rtf")};
     ASSERT_TRUE(w->salva());
@@ -262,6 +263,45 @@ TEST_F(Documenti, UnVerbaleVaNellaCartellaDeiVerbali) {
     u.risposte = {0};
     EXPECT_FALSE(w->salva());
     EXPECT_FALSE(QFile::exists(verbali + "Terza.ver"));
+}
+
+// Saving an open minute: the dialog lists the minutes (their kind first), and
+// the name it proposes, taking ".ver" after it, is a file replaced only when
+// the user says so; a letter likewise, in its own kind.
+TEST_F(Documenti, SalvareUnDocumentoApertoChiedePrimaDiSostituirlo) {
+    const QString verbali = cartella_minute();
+    const struct {
+        QString file;
+        const char* tipo;
+    } casi[] = {{verbali + "ten.ver", "Verbale (*.ver)"},
+                {file("lettera.kdz"), "VelmoraWrite (*.kdz)"},
+                {file("pagina.htm"), "Hypertext Markup Language (*.htm *.html)"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        auto w = scrittore("Prima ");
+        u.file_scelti = {c.file};
+        ASSERT_TRUE(w->salva());
+        const QByteArray salvato = leggi(c.file);
+        scrivi(*w->VisualWriter1()->documento(), " dopo");
+        const QString proposto = c.file.chopped(QFileInfo(c.file).suffix().size() + 1);
+        for (const int risposta : {7, 6}) {
+            u.messaggi.clear();
+            u.filtri.clear();
+            u.proposti.clear();
+            u.risposte = {risposta};
+            // The name proposed, accepted as it stands.
+            u.file_scelti = {proposto};
+            EXPECT_EQ(w->salva(), risposta == 6);
+            EXPECT_EQ(u.proposti.value(0), proposto);
+            EXPECT_TRUE(u.filtri.value(0).startsWith(c.tipo)) << u.filtri.value(0).toStdString();
+            EXPECT_EQ(u.filtri.value(0).split(";;").size(), 5);
+            ASSERT_EQ(u.messaggi.size(), 1u);
+            EXPECT_EQ(u.messaggi[0].testo, nome_leggibile(c.file) + " esiste già.\nSostituirlo?");
+            EXPECT_EQ(u.messaggi[0].stile, 36);
+            EXPECT_EQ(u.messaggi[0].titolo, "Salva");
+            EXPECT_EQ(leggi(c.file) == salvato, risposta == 7);
+        }
+    }
 }
 
 TEST_F(Documenti, UnSalvataggioFallitoOPiuCortoNonLasciaResti) {

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,9 +285,42 @@ TEST_F(FinestraAgenda, UnaNotaLungaStampaOgniRigaUnaVolta) {
             EXPECT_EQ(testo.count(riga(i)), 1) << riga(i).toStdString();
         EXPECT_TRUE(testo_pdf(pdf, 1).contains(riga(1)));
         pagine.push_back(QRegularExpression("Pages: +(\\d+)").match(info_pdf(pdf)).captured(1).toInt());
+        // A full page ends 10 mm above the paper's edge, as far as its text
+        // stands from the top and the sides.
+        double fondo = 0;
+        const QRegularExpression parola(R"re(yMax="([\d.]+)")re");
+        for (auto it = parola.globalMatch(testo_pdf(pdf, 1, true)); it.hasNext();)
+            fondo = std::max(fondo, it.next().captured(1).toDouble());
+        const double carta = 297 * 72 / 25.4, margine = 10 * 72 / 25.4;
+        EXPECT_LE(fondo, carta - margine);
+        EXPECT_GT(fondo, carta - margine - 30);
     }
     EXPECT_EQ(pagine[0], pagine[1]);
     EXPECT_GE(pagine[0], 2);
+}
+
+// A note of many lines opens at its beginning, the caret before its first
+// character, whatever place the day before was scrolled to.
+TEST_F(FinestraAgenda, UnaNotaSiApreDalSuoInizio) {
+    AGENDA w;
+    w.resize(600, 300);
+    w.show();
+    QApplication::processEvents();
+    auto* cal = c<QCalendarWidget>(w, "CSCalendar1");
+    auto* nota = c<QTextEdit>(w, "RichTextBox1");
+    QStringList righe;
+    for (int i = 1; i <= 200; ++i)
+        righe << "Riga " + QString::number(i);
+    for (const QDate giorno : {QDate(2007, 3, 5), QDate(2007, 3, 6)}) {
+        cal->setSelectedDate(giorno);
+        nota->setPlainText(righe.join('\n'));
+        nota->moveCursor(QTextCursor::End);
+    }
+    cal->setSelectedDate(QDate(2007, 3, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(nota->textCursor().position(), 0);
+    EXPECT_GT(nota->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(nota->verticalScrollBar()->value(), 0);
 }
 
 // A note found before the calendar's first day (day part 0) is shown read-only
@@ -324,6 +358,7 @@ TEST_F(FinestraAgenda, RisultatiFuoriDalCalendarioEDallaBarra) {
     EXPECT_FALSE(nota->isReadOnly());
     EXPECT_EQ(c<QScrollBar>(w, "HPScroll")->value(), 34700);
     nota->setPlainText("anni novanta, rivista");
+    ASSERT_TRUE(w.registragg());
     ASSERT_TRUE(leggi_nota(d1990, nome_utente, n));
     EXPECT_EQ(n.testo, "anni novanta, rivista");
     EXPECT_TRUE(n.testo_rtf.startsWith("{\\rtf")) << n.testo_rtf.toStdString();
@@ -422,8 +457,8 @@ TEST_F(FinestraAgenda, FontEColoreCambiaSoloCioCheSiSceglie) {
              return true;
          },
          "Liberation Serif", 14, false, true, false, rosso},
-        {"uno stile", [&](QDialog& d) { return clic(d.findChild<QFontDialog*>(), "Bold"); }, "Liberation Sans", 10,
-         true, false, false, rosso},
+        {"uno stile", [&](QDialog& d) { return clic(d.findChild<QFontDialog*>(), "Bold"); },
+         "Liberation Sans", 10, true, false, false, rosso},
         {"sottolineato",
          [](QDialog& d) {
              for (QCheckBox* b : d.findChildren<QCheckBox*>())
@@ -454,13 +489,15 @@ TEST_F(FinestraAgenda, FontEColoreCambiaSoloCioCheSiSceglie) {
                 return int(QDialog::Accepted);
             }
             auto* f = d.findChild<QFontDialog*>();
-            EXPECT_TRUE(f && f->currentFont().family() == "Liberation Sans" && f->currentFont().pointSize() == 10);
+            EXPECT_TRUE(f && f->currentFont().family() == "Liberation Sans" &&
+                        f->currentFont().pointSize() == 10);
             scelto = f && caso.scelta(d);
             return int(scelto ? QDialog::Accepted : QDialog::Rejected);
         };
         c<QToolButton>(w, "XPButton203")->click();
         ASSERT_TRUE(scelto);
         // On screen and as written to the file, read back.
+        ASSERT_TRUE(w.registragg());
         NotaAgenda n;
         ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
         QTextDocument letta;
@@ -476,10 +513,60 @@ TEST_F(FinestraAgenda, FontEColoreCambiaSoloCioCheSiSceglie) {
                 EXPECT_EQ(f.italic(), pos == 6 && caso.corsivo_due) << pos;
                 EXPECT_EQ(f.underline(), caso.sottolineato) << pos;
                 const QColor colore = k.charFormat().foreground().color();
-                const QColor atteso = pos == 10 || caso.colore_tre == blu ? caso.colore_tre : QColor(Qt::black);
+                const QColor atteso =
+                    pos == 10 || caso.colore_tre == blu ? caso.colore_tre : QColor(Qt::black);
                 EXPECT_EQ(colore.name().toStdString(), atteso.name().toStdString()) << pos;
             }
     }
+}
+
+// A family whose first style is slanted ("DejaVu Sans": "Oblique" before
+// "Book"), chosen with a click while the note's upright text is selected:
+// the dialog shows the family's upright style, and what it shows is applied.
+TEST_F(FinestraAgenda, FontEColoreApplicaLoStileCheMostra) {
+    QString famiglia;
+    for (const QString& f : QFontDatabase::families()) {
+        const QStringList stili = QFontDatabase::styles(f);
+        if (stili.size() > 1 && QFontDatabase::italic(f, stili.first()) &&
+            std::any_of(stili.begin(), stili.end(), [&](const QString& s) {
+                return !QFontDatabase::italic(f, s) && QFontDatabase::weight(f, s) == QFont::Normal;
+            })) {
+            famiglia = f;
+            break;
+        }
+    }
+    if (famiglia.isEmpty()) GTEST_SKIP() << "no family whose first style is slanted";
+    AGENDA w;
+    auto* nota = c<QTextEdit>(w, "RichTextBox1");
+    c<QCalendarWidget>(w, "CSCalendar1")->setSelectedDate(QDate(2007, 3, 5));
+    nota->setHtml("<span style=\"font-family:'Liberation Sans'; font-size:10pt\">uno due</span>");
+    nota->selectAll();
+    QFont mostrato;
+    QString stile;
+    u.su_modale = [&](QDialog& d) {
+        auto* f = d.findChild<QFontDialog*>();
+        for (QListView* l : f->findChildren<QListView*>())
+            for (int r = 0; r < l->model()->rowCount(); ++r)
+                if (l->model()->index(r, 0).data().toString() == famiglia)
+                    l->setCurrentIndex(l->model()->index(r, 0));
+        mostrato = f->currentFont();
+        for (QListView* l : f->findChildren<QListView*>())
+            if (l->model()->rowCount() > 0 &&
+                QFontDatabase::styles(famiglia).contains(l->currentIndex().data().toString()))
+                stile = l->currentIndex().data().toString();
+        return int(QDialog::Accepted);
+    };
+    c<QToolButton>(w, "XPButton203")->click();
+    ASSERT_EQ(mostrato.family(), famiglia);
+    EXPECT_FALSE(stile.isEmpty());
+    EXPECT_FALSE(QFontDatabase::italic(famiglia, stile)) << stile.toStdString();
+    EXPECT_FALSE(mostrato.italic());
+    QTextCursor k(nota->document());
+    k.setPosition(2);
+    const QFont applicato = k.charFormat().font();
+    EXPECT_EQ(applicato.family(), famiglia);
+    EXPECT_EQ(applicato.italic(), mostrato.italic());
+    EXPECT_EQ(applicato.weight(), mostrato.weight());
 }
 
 // A message box as a real modal one treats the focus: it takes it from the
@@ -504,20 +591,24 @@ public:
     }
 };
 
-// Without gg every change of the note fails to be written: each typed change
-// shows the error boxes of one failed write, and no more, though each box
-// takes the focus from the note and gives it back; the note keeps its text,
-// and leaving it for another field writes (and fails) once again.
+// Without gg no write of the note lands. The failure is said once, with the
+// error boxes of one failed write, at the first write that follows a pause
+// of the typing (a box under the fingers would take the keys), though each
+// box takes the focus from the note and gives it back; the note keeps every
+// key typed, and later writes, a change of format and leaving the note for
+// another field say nothing more. Closing asks whether to let the note go:
+// "NO" keeps the window with the note, "SI" closes it.
 TEST_F(FinestraAgenda, UnaScritturaFallitaSiMostraUnaVoltaPerModifica) {
     ASSERT_TRUE(QFile::remove(cartella_dati + "gg.ISD"));
     UtenteBoxConFuoco box;
-    AGENDA w;
+    auto* w = new AGENDA;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
     const QStringList apertura = box.testi();
     ASSERT_EQ(apertura.size(), 2) << apertura.join('|').toStdString();
     EXPECT_TRUE(apertura[1].endsWith("Posizione:  1291")) << apertura[1].toStdString();
-    w.show();
-    QApplication::setActiveWindow(&w);
-    auto* nota = c<QTextEdit>(w, "RichTextBox1");
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto* nota = c<QTextEdit>(*w, "RichTextBox1");
     nota->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), nota);
@@ -526,48 +617,41 @@ TEST_F(FinestraAgenda, UnaScritturaFallitaSiMostraUnaVoltaPerModifica) {
                               QChar(13) + "Archivio: agenda" + QChar(13) + "Posizione:  1289";
     const std::string una_scrittura = QStringList{"ERRORE DOS", scrittura}.join('|').toStdString();
     auto mostrati = [&box] { return box.testi().join('|').toStdString(); };
-    for (const QString& tasto : {"a", "b"}) {
-        box.messaggi.clear();
-        QTest::keyClicks(nota, tasto);
-        QApplication::processEvents();
-        EXPECT_EQ(mostrati(), una_scrittura) << tasto.toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), nota);
-    }
-    EXPECT_EQ(nota->toPlainText(), "ab");
-
-    // An alignment or a font is no change of the text: one write after it.
     box.messaggi.clear();
-    c<QToolButton>(w, "XPButton202")->click();
-    EXPECT_EQ(mostrati(), una_scrittura);
-    box.messaggi.clear();
-    nota->selectAll();
-    box.su_modale = [](QDialog& d) {
-        if (auto* f = d.findChild<QFontDialog*>()) f->setCurrentFont(QFont("Liberation Serif", 20));
-        return int(QDialog::Accepted);
-    };
-    c<QToolButton>(w, "XPButton203")->click();
-    EXPECT_EQ(mostrati(), una_scrittura);
-    nota->setFocus();
-    QApplication::processEvents();
-
-    // Another window taking the focus and giving it back is not leaving the
-    // note, even when the system tells it after the boxes have closed.
-    box.messaggi.clear();
-    QWidget altra;
-    altra.show();
-    QApplication::setActiveWindow(&altra);
-    QApplication::processEvents();
-    QApplication::setActiveWindow(&w);
-    QApplication::processEvents();
+    QTest::keyClicks(nota, "a");
+    EXPECT_FALSE(w->registragg()); // keys typed since the last write: not said yet
     EXPECT_EQ(mostrati(), "");
-    ASSERT_EQ(QApplication::focusWidget(), nota);
-
-    auto* ricerca = c<QLineEdit>(w, "text1");
+    EXPECT_FALSE(w->registragg()); // a pause: said
+    EXPECT_EQ(mostrati(), una_scrittura);
+    EXPECT_EQ(QApplication::focusWidget(), nota);
+    box.messaggi.clear();
+    QTest::keyClicks(nota, "b");
+    EXPECT_FALSE(w->registragg());
+    EXPECT_FALSE(w->registragg());
+    EXPECT_EQ(nota->toPlainText(), "ab");
+    c<QToolButton>(*w, "XPButton202")->click();
+    EXPECT_FALSE(w->registragg());
+    auto* ricerca = c<QLineEdit>(*w, "text1");
     ricerca->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(mostrati(), una_scrittura);
     EXPECT_EQ(QApplication::focusWidget(), ricerca);
+    EXPECT_EQ(mostrati(), "");
+    EXPECT_TRUE(w->da_registrare());
+
+    const QString domanda = "La nota del " + QDate::currentDate().toString("dd/MM/yyyy") +
+                            " non è stata registrata: l'archivio dell'agenda non è aperto. Lasciarla "
+                            "senza registrarla?";
+    box.risposte = {7};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(box.testi(), QStringList{domanda});
+    EXPECT_EQ(box.messaggi.back().stile, 292);
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(nota->toPlainText(), "ab");
+    box.messaggi.clear();
+    box.risposte = {6};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(box.testi(), QStringList{domanda});
+    delete w;
 }
 
 } // namespace test_finestre_etichette

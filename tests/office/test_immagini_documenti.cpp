@@ -623,6 +623,7 @@ TEST_F(ImmaginiVere, LAgendaTieneOgniImmagineIncollata) {
     for (const Mostrata& i : v)
         adattata(i, {3000, 2000}, VSPrinter().spazio_immagini());
     EXPECT_TRUE(u.messaggi.empty()) << u.testi().join('|').toStdString();
+    ASSERT_TRUE(w.registragg());
     NotaAgenda n;
     ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
     EXPECT_EQ(n.testo_rtf.count("\\pict"), 6);

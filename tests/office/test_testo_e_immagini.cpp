@@ -248,13 +248,14 @@ TEST_F(TestoEImmagini, CiòCheSegueUnImmagineResta) {
 
             std::vector<std::pair<QString, std::function<QString()>>> letture;
             if (agenda) {
+                ASSERT_TRUE(static_cast<Agenda&>(*e).w.registragg());
                 NotaAgenda n;
                 ASSERT_TRUE(leggi_nota(giorno_seriale(giorno), nome_utente, n));
                 EXPECT_EQ(n.testo.remove(QChar::ObjectReplacementCharacter),
                           QString(i.atteso).remove(QRegularExpression("\\[\\d+×\\d+\\]")));
                 letture.push_back({"record", [n] {
                                        DocumentoProtetto d;
-                                       EXPECT_TRUE(rtf_in_documento(n.testo_rtf.toLatin1(), d));
+                                       EXPECT_TRUE(rtf_in_documento(rtf_con_immagini(n.testo_rtf), d));
                                        return in_chiaro(d);
                                    }});
             }
@@ -310,6 +311,7 @@ TEST_F(TestoEImmagini, UnNuovoGiornoEUnNuovoTestoPartonoDalFormatoPredefinito) {
     a.scrivi("D");
     EXPECT_EQ(in_chiaro(a.documento()), "ABCD");
     predefinito(a.documento(), 0);
+    ASSERT_TRUE(a.w.registragg());
     NotaAgenda n;
     ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 6)), nome_utente, n));
     EXPECT_EQ(n.testo, "ABCD");
@@ -329,8 +331,10 @@ TEST_F(TestoEImmagini, UnNuovoGiornoEUnNuovoTestoPartonoDalFormatoPredefinito) {
     ASSERT_FALSE(u.avanzamenti.empty());
     EXPECT_EQ(u.avanzamenti.front(), std::make_pair(QString("Lettura della nota in corso…"), 0));
     EXPECT_EQ(u.avanzamenti.back().second, -1);
+    a.nota()->moveCursor(QTextCursor::End);
     a.incolla(solo_testo("fine"));
     EXPECT_EQ(in_chiaro(a.documento()), "Sopralluogo [300×200]fine");
+    ASSERT_TRUE(a.w.registragg());
     ASSERT_TRUE(leggi_nota(giorno_seriale(QDate(2007, 3, 5)), nome_utente, n));
     EXPECT_EQ(n.testo_rtf.count("\\pict"), 1);
 

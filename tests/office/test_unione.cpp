@@ -364,13 +364,16 @@ TEST_F(Selezione, IGruppiEIDoppi) {
     EXPECT_EQ(stampate(), (QStringList{"VERDI LUCA", "BIANCHI ANNA"}));
 }
 
+// Nothing chosen: nothing printed, and no file left in Temp for it.
 TEST_F(Selezione, NessunaSceltaNonStampaNiente) {
     WRITE5 s(&w);
+    const QStringList prima = QDir(cartella_temp()).entryList(QDir::Files);
     c<QListWidget>(&s, "List2")->clearSelection();
     c<QPushButton>(&s, "command1")->click();
     EXPECT_TRUE(u.pdf().isEmpty());
     EXPECT_TRUE(u.messaggi.empty());
     EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_EQ(QDir(cartella_temp()).entryList(QDir::Files), prima);
 }
 
 TEST_F(Selezione, InviaADalMenuDelDocumento) {

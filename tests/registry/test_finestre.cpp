@@ -886,7 +886,7 @@ TEST_F(FinestreTest, PrimaRataRifiutataLasciandolaPerUnAltraScheda) {
         EXPECT_TRUE(prima->isVisible());
         EXPECT_FALSE(schede->widget(c.gestione)->isVisible());
         EXPECT_TRUE(prima->hasFocus());
-        QTest::mouseClick(prima, Qt::LeftButton, {}, QPoint(prima->width() - 3, prima->height() / 2));
+        QTest::mouseClick(prima, Qt::LeftButton, {}, QPoint(1, prima->height() / 2));
         QTest::keyClicks(prima, "30042025");
         EXPECT_EQ(prima->displayText(), "30/04/2025");
         QTest::keyClick(prima, Qt::Key_Tab);

@@ -174,9 +174,9 @@ TEST_F(CampoData, EntrandoSiSelezionaIlTesto) {
 }
 
 // A click in a date field that already has the focus puts the cursor where
-// it lands; digits typed with the cursor past the mask's last place go to the
-// first place left to fill (the day of a complete date) instead of being
-// dropped. Digits typed past the end by themselves are dropped as before.
+// it lands: in a date that holds digits, digits typed with the cursor past
+// the mask's last place are refused with a beep, never dropped unnoticed;
+// in an empty one (the prefill) they go to the day.
 TEST_F(CampoData, UnClicNelCampoGiaAttivoNonPerdeLeCifre) {
     Finestra f;
     auto clic_in_fondo = [](campo_data* c) {
@@ -191,10 +191,16 @@ TEST_F(CampoData, UnClicNelCampoGiaAttivoNonPerdeLeCifre) {
     ASSERT_TRUE(f.a->hasFocus());
     clic_in_fondo(f.a);
     EXPECT_FALSE(f.a->hasSelectedText());
+    const int beep = u.beep_suonati;
+    QTest::keyClicks(f.a, "15062011");
+    EXPECT_EQ(f.a->testo(), "32/13/2011");
+    EXPECT_EQ(u.beep_suonati - beep, 8);
+    QTest::mouseClick(f.a, Qt::LeftButton, {}, QPoint(1, f.a->height() / 2));
     QTest::keyClicks(f.a, "15062011");
     EXPECT_EQ(f.a->testo(), "15/06/2011");
     QTest::keyClicks(f.a, "7");
     EXPECT_EQ(f.a->testo(), "15/06/2011");
+    EXPECT_EQ(u.beep_suonati - beep, 9);
     entra(f.b);
     QApplication::processEvents();
     EXPECT_EQ(u.messaggi.size(), 1u);
@@ -241,8 +247,9 @@ private:
 
 // Every way of typing into a date field keeps what is typed: over a date
 // entered again (typed over whole, it starts from the prefill with the
-// current year, as an empty field does), after a click anywhere in it, by
-// pasting. Both kinds of date field, the keys sent at once after the click.
+// current year, as an empty field does), after a click anywhere in it (from
+// the day in an empty one, where the click fell in one that holds digits),
+// by pasting. Both kinds of date field, the keys sent at once after the click.
 TEST_F(CampoData, DigitareSopraUnaDataODopoUnClicTieneCiòCheSiDigita) {
     enum Come { Tab, ClicEntrando, ClicDentro };
     struct Caso {
@@ -267,7 +274,7 @@ TEST_F(CampoData, DigitareSopraUnaDataODopoUnClicTieneCiòCheSiDigita) {
         {"clic sul mese del vuoto", "", true, ClicDentro, 4, "15032012", "15/03/2012"},
         {"clic in fondo al vuoto", "", true, ClicDentro, 10, "1503", "15/03/2011"},
         {"clic sul mese di una data", "01/02/2009", true, ClicDentro, 3, "04", "01/04/2009"},
-        {"clic dopo un buco", "15/__/2011", true, ClicDentro, 8, "03", "15/03/2011"},
+        {"clic dopo un buco", "15/__/2011", true, ClicDentro, 8, "03", "15/__/2003"},
         {"incolla sopra una data", "01/02/2009", true, Tab, 0, "incolla:3101", "31/01/2011"},
         {"incolla dal menu", "01/02/2009", true, Tab, 0, "menu:3101", "31/01/2011"},
         {"incolla una data intera", "01/02/2009", true, Tab, 0, "menu:28/02/2010", "28/02/2010"},

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "finestra.h"
-#include "principale_prova.h"
 #include "fuoco_finestra.h"
+#include "principale_prova.h"
 #include "utente.h"
 
 namespace {
@@ -162,10 +162,15 @@ TEST(FuocoFinestra, UnCampoDataConMascheraSelezionaAllIngresso) {
     QTest::keyClick(prima, Qt::Key_Tab);
     lascia_finire();
     EXPECT_EQ(data->selectedText(), "15/03/2026");
-    // Clicked again at its right end, it takes the digits from the day on.
+    // Clicked again at its right end, past its last place, it takes no
+    // digit; at its left end, it takes them from the day on.
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 3, data->height() / 2));
     lascia_finire();
     ASSERT_FALSE(data->hasSelectedText());
+    QTest::keyClicks(data, "20042026");
+    EXPECT_EQ(data->displayText(), "15/03/2026");
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(1, data->height() / 2));
+    lascia_finire();
     QTest::keyClicks(data, "20042026");
     EXPECT_EQ(data->displayText(), "20/04/2026");
 }

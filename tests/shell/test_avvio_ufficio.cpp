@@ -175,7 +175,8 @@ TEST_F(AvvioUfficio, UnLettoreSiAvviaELegge) {
             o.cartella_dati = dati;
             const RisultatoRipristino r = ripristina(o, {});
             // The folder it would replace is named, not a file of its own making.
-            const QString cartella_nominata = "Registrazione rifiutata: " + QDir::toNativeSeparators(QDir(dati).path());
+            const QString cartella_nominata =
+                "Registrazione rifiutata: " + QDir::toNativeSeparators(QDir(dati).path());
             if (detto(r.esito == EsitoRipristino::NonEffettuato &&
                           r.dettaglio.startsWith(cartella_nominata + QChar(13)) &&
                           r.dettaglio.contains("li legge soltanto"),
@@ -695,8 +696,8 @@ TEST_F(AvvioUfficio, UnArchivioCheNonSiScriveSiNomina) {
                           u.testi());
         }
         chiudi_gg();
-        // Typed into the agenda's note: refused once, the note is then only
-        // read; no box for every key, and nothing typed stays shown.
+        // Typed into the agenda's note: refused at its first write, the note
+        // is then only read; no box for every key, and nothing typed stays shown.
         u.messaggi.clear();
         {
             // Never shown: painting in a forked child would wait for the
@@ -704,6 +705,9 @@ TEST_F(AvvioUfficio, UnArchivioCheNonSiScriveSiNomina) {
             AGENDA agenda;
             auto* nota = agenda.findChild<QTextEdit*>("RichTextBox1");
             QTest::keyClicks(nota, "Assemblea");
+            agenda.registragg(); // the write a moment after the keys
+            QTest::keyClicks(nota, " ordinaria");
+            agenda.registragg();
             QCoreApplication::processEvents();
             const QStringList t = u.testi();
             male += detto(t.size() == 1 && t[0].startsWith("Registrazione rifiutata: " + dati + "gg.ISD"), t);

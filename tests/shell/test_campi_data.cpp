@@ -3,7 +3,9 @@
 // nothing); entering one that holds a date keeps the date, selected, so that
 // typing replaces it, a day and a month typed over it taking the year as in an
 // empty field; a click anywhere in the field and the keys typed after it land
-// in the date; a date refused on leaving stays in the field, selected. A typed
+// in the date, from the day in a date with no day or month typed, where the
+// click fell in one that holds digits, a digit past the last place refused
+// with a beep; a date refused on leaving stays in the field, selected. A typed
 // date is never lost because the focus passed through the field.
 
 #include <QApplication>
@@ -128,6 +130,37 @@ void prova_campo(const FinestraProgramma& f, const QString& nome, UtenteDiProva&
     QTest::mouseClick(campo, Qt::LeftButton, {}, finestre_prova::punto_del_posto(campo, 8));
     QTest::keyClicks(campo, "1503");
     EXPECT_EQ(campo->displayText().toStdString(), ("15/03/" + anno_vuota).toStdString());
+
+    // In a date that holds digits a click puts the cursor where it fell and
+    // the digits typed go there, one after the other; one past the last
+    // place is refused with a beep: with the whole date selected, a click in
+    // the year and a whole date typed; the day typed, a click on the year.
+    const struct {
+        QString prima;
+        int posto;
+        const char* tasti;
+        QString dopo;
+        int beep;
+    } clic_in_date[] = {
+        {data, 7, "15112024", data.left(7) + "151", 5},
+        {"03/__/" + data.right(4), 6, "2027", "03/__/2027", 0},
+        {data, 0, "31", "31" + data.mid(2), 0},
+        {data, 9, "12", data.left(9) + "1", 1},
+    };
+    for (const auto& k : clic_in_date) {
+        SCOPED_TRACE(k.prima.toStdString() + " " + std::to_string(k.posto) + " " + k.tasti);
+        campo->setText(k.prima);
+        ASSERT_EQ(campo->displayText(), k.prima);
+        campo->selectAll();
+        const int beep = u.beep_suonati;
+        QTest::mouseClick(campo, Qt::LeftButton, {}, finestre_prova::punto_del_posto(campo, k.posto));
+        // A field narrower than its date shows part of it: the click goes
+        // where it was meant all the same.
+        if (campo->cursorPosition() != k.posto) campo->setCursorPosition(k.posto);
+        QTest::keyClicks(campo, k.tasti);
+        EXPECT_EQ(campo->displayText().toStdString(), k.dopo.toStdString());
+        EXPECT_EQ(u.beep_suonati - beep, k.beep);
+    }
     campo->setText(data);
 
     // A date that does not exist, refused on leaving where the field checks it there.
