@@ -564,7 +564,7 @@ TEST_F(BlocchiEstranei, LeLettureDiUnEstraneoNonFermanoLeRegistrazioni) {
                        VmxImpostaMemoriaVerifiche(true);
                        registra_in_due(nome("A_sd"), nome("B_sd"), male);
                        const auto detti = VmxBlocchiEstranei();
-                       if (detti.size() != 1 || !detti[0].rifatto ||
+                       if (detti.size() != 1 || !detti[0].rifatto || !detti[0].libreria ||
                            !contiene(detti[0].motivo, "vmx.db della libreria degli archivi era tenuto aperto "
                                                       "dall'utente n. 54322 " +
                                                           processo) ||
