@@ -6,7 +6,6 @@
 #include "avvio.h"
 #include "installazione.h"
 #include "opzioni.h"
-#include "porta_lettura.h"
 #include "prova_finestre.h"
 #include "vmx.h"
 
@@ -36,7 +35,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    restituisci_blocchi_grandi();
     // Qt's dialogs (the file dialog's dates, the calendar's months) write
     // dates as the system's time settings say: the program's are Italian.
     qputenv("LC_TIME", "it_IT.UTF-8");

@@ -18,7 +18,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <fcntl.h>
-#include <malloc.h>
 #include <memory>
 #include <png.h>
 #include <sys/stat.h>
@@ -613,11 +612,6 @@ ImmagineDecodificata leggi_immagine(const QString& percorso, QString* motivo, co
 
 QString file_non_letto(const QString& percorso, const QString& motivo) {
     return "Il file " + QDir::toNativeSeparators(percorso) + " non si legge: " + motivo + ".";
-}
-
-void restituisci_blocchi_grandi() {
-    // A fixed threshold: glibc's own grows with every large block freed.
-    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 }
 
 QImage immagine_mancante() {

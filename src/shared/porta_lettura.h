@@ -192,13 +192,6 @@ QString testo_immagini_mancanti(const QString& percorso, const ImmaginiMancanti&
 ImmagineDecodificata leggi_immagine(const QString& percorso, QString* motivo = nullptr,
                                     const QSizeF& spazio = {});
 
-// Blocks of half a megabyte and more (a photo's bytes, its points) taken
-// from the system each on its own and given back as soon as they are let go:
-// the allocator would otherwise, once one such block is freed, take the next
-// ones from its heap and keep them, and a letter of photos opened over
-// another would leave the program holding both. Called once, at the start.
-void restituisci_blocchi_grandi();
-
 // The mark Qt itself shows for a picture it cannot load, which the program
 // shows for one refused or left out.
 QImage immagine_mancante();

@@ -72,6 +72,19 @@ protected:
         ASSERT_EQ(VmxPut(h_condo, codice, c, 2), 0);
     }
 
+    // "Aurora" with its first year consolidated, the last one used.
+    void aurora_consolidata() {
+        crea("Aurora");
+        scegli("002", "01");
+        apri_ges();
+        QString ik, pk;
+        VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
+        rec_ges.consolidata = 1;
+        VmxPut(h_ges, "1", rec_ges, 2);
+        chiudi_ges();
+        scrivi_www("Aurora");
+    }
+
     int terminato = 0;
     std::function<void()> precedente;
 };
@@ -322,15 +335,7 @@ TEST_F(SecondoAnno, UnAnnoSenzaLeSueTabelleVieneNominatoUnaVolta) {
 }
 
 TEST_F(FinestreTest, GestioneConsolidataAvvisaDopoLaScelta) {
-    crea("Aurora");
-    scegli("002", "01");
-    apri_ges();
-    QString ik, pk;
-    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
-    rec_ges.consolidata = 1;
-    VmxPut(h_ges, "1", rec_ges, 2);
-    chiudi_ges();
-    scrivi_www("Aurora");
+    aurora_consolidata();
     u.messaggi.clear();
     SCELTA s;
     clic(s, "command1");
@@ -343,15 +348,7 @@ TEST_F(FinestreTest, GestioneConsolidataAvvisaDopoLaScelta) {
 // window, not over the choice gone behind it, and while it stands no window
 // behind it takes a click, one opened in the main window included.
 TEST_F(FinestreTest, LAvvisoDopoLaSceltaBloccaLaFinestraPrincipale) {
-    crea("Aurora");
-    scegli("002", "01");
-    apri_ges();
-    QString ik, pk;
-    VmxGet(h_ges, 0, 1, "1", ik, pk, rec_ges);
-    rec_ges.consolidata = 1;
-    VmxPut(h_ges, "1", rec_ges, 2);
-    chiudi_ges();
-    scrivi_www("Aurora");
+    aurora_consolidata();
     PrincipaleProva principale;
     auto* dietro = new QPushButton("Consolidamento");
     int premuto = 0;

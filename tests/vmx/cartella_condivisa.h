@@ -44,6 +44,15 @@ protected:
         if (!radice.empty()) std::filesystem::remove_all(radice);
     }
     std::string nome(const std::string& n) const { return (dir / n).string(); }
+    // The registry and two years, closed, with no lock file nor vmx.db yet.
+    void tre_archivi() {
+        crea_file_prova_vmx(nome("condo_sd"), 3);
+        crea_file_prova_vmx(nome("A_sd"), 20);
+        crea_file_prova_vmx(nome("B_sd"), 5);
+        vmx::VmxChiudiTutto();
+        std::filesystem::remove(dir / "vmx.lck");
+        std::filesystem::remove(dir / "vmx.db");
+    }
 
 public:
     using Male = std::function<void(const std::string&)>;

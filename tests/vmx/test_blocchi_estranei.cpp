@@ -77,12 +77,7 @@ protected:
     void SetUp() override {
         CartellaCondivisa::SetUp();
         if (IsSkipped()) return;
-        crea_file_prova_vmx(nome("condo_sd"), 3);
-        crea_file_prova_vmx(nome("A_sd"), 20);
-        crea_file_prova_vmx(nome("B_sd"), 5);
-        VmxChiudiTutto();
-        fs::remove(dir / "vmx.lck");
-        fs::remove(dir / "vmx.db");
+        tre_archivi();
         iniziali = file_della_cartella(dir);
     }
 
